@@ -1,0 +1,28 @@
+#include <exception>
+#include <string>
+
+#include "core/shGlobal.h"
+#include "core/shStartup.h"
+#include "services/WinCalls.h"
+
+// The setup's own command line, parsed for the record; its switches change nothing.
+TCmdParams CmdParams;
+
+namespace {
+
+void ReportUnhandled(const char* message) {
+  std::wstring text = L"Exception: ";
+  for (const char* p = message; *p != '\0'; ++p) text += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+  MessageBoxW(nullptr, text.c_str(), L"Setup", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  try {
+    CmdParams = ParseCmdParams(GetCommandLineW());
+  } catch (const std::exception& e) {
+    ReportUnhandled(e.what());
+  }
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "services/WinCalls.h"
+
+TWinCalls WinApi;

@@ -1,0 +1,48 @@
+#pragma once
+// The one header of the project that includes <windows.h>. MinGW's defaults target old Windows
+// versions, so the version is pinned here for every unit.
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0601
+#endif
+#ifndef WINVER
+#define WINVER 0x0601
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// Every Windows function that the setup's logic calls goes through this table. It holds the real
+// functions; a test swaps single entries for its own scope with TWinCallOverride to make Windows
+// answer what the test needs, and everything it does not swap stays real.
+struct TWinCalls {
+  decltype(&::CloseHandle) CloseHandle = ::CloseHandle;
+  decltype(&::CreateFileW) CreateFileW = ::CreateFileW;
+  decltype(&::FindResourceW) FindResourceW = ::FindResourceW;
+  decltype(&::GetLastError) GetLastError = ::GetLastError;
+  decltype(&::GetSystemTime) GetSystemTime = ::GetSystemTime;
+  decltype(&::LoadResource) LoadResource = ::LoadResource;
+  decltype(&::LockResource) LockResource = ::LockResource;
+  decltype(&::SizeofResource) SizeofResource = ::SizeofResource;
+};
+
+extern TWinCalls WinApi;
+
+// Replaces one entry of WinApi until the end of the scope. Not for use while a worker thread runs.
+template <class TFunc>
+class TWinCallOverride {
+ public:
+  TWinCallOverride(TFunc TWinCalls::*slot, TFunc replacement) : slot_(slot), saved_(WinApi.*slot) {
+    WinApi.*slot_ = replacement;
+  }
+  ~TWinCallOverride() { WinApi.*slot_ = saved_; }
+  TWinCallOverride(const TWinCallOverride&) = delete;
+  TWinCallOverride& operator=(const TWinCallOverride&) = delete;
+
+ private:
+  TFunc TWinCalls::*slot_;
+  TFunc saved_;
+};
