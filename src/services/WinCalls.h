@@ -14,19 +14,40 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// Kept out by WIN32_LEAN_AND_MEAN, but the shell calls of the table need them.
+#include <shellapi.h>
+#include <shlobj.h>
 
 // Every Windows function that the setup's logic calls goes through this table. It holds the real
 // functions; a test swaps single entries for its own scope with TWinCallOverride to make Windows
 // answer what the test needs, and everything it does not swap stays real.
 struct TWinCalls {
+  decltype(&::AllocateAndInitializeSid) AllocateAndInitializeSid = ::AllocateAndInitializeSid;
+  decltype(&::CheckTokenMembership) CheckTokenMembership = ::CheckTokenMembership;
   decltype(&::CloseHandle) CloseHandle = ::CloseHandle;
   decltype(&::CreateFileW) CreateFileW = ::CreateFileW;
   decltype(&::FindResourceW) FindResourceW = ::FindResourceW;
+  decltype(&::FreeLibrary) FreeLibrary = ::FreeLibrary;
+  decltype(&::FreeSid) FreeSid = ::FreeSid;
+  decltype(&::GetFileVersionInfoSizeW) GetFileVersionInfoSizeW = ::GetFileVersionInfoSizeW;
+  decltype(&::GetFileVersionInfoW) GetFileVersionInfoW = ::GetFileVersionInfoW;
   decltype(&::GetLastError) GetLastError = ::GetLastError;
+  decltype(&::GetProcAddress) GetProcAddress = ::GetProcAddress;
+  decltype(&::GetSystemDirectoryW) GetSystemDirectoryW = ::GetSystemDirectoryW;
   decltype(&::GetSystemTime) GetSystemTime = ::GetSystemTime;
+  decltype(&::LoadLibraryW) LoadLibraryW = ::LoadLibraryW;
   decltype(&::LoadResource) LoadResource = ::LoadResource;
   decltype(&::LockResource) LockResource = ::LockResource;
+  decltype(&::MoveFileExW) MoveFileExW = ::MoveFileExW;
+  decltype(&::RegCloseKey) RegCloseKey = ::RegCloseKey;
+  decltype(&::RegCreateKeyExW) RegCreateKeyExW = ::RegCreateKeyExW;
+  decltype(&::RegOpenKeyExW) RegOpenKeyExW = ::RegOpenKeyExW;
+  decltype(&::RegQueryValueExW) RegQueryValueExW = ::RegQueryValueExW;
+  decltype(&::RegSetValueExW) RegSetValueExW = ::RegSetValueExW;
+  decltype(&::SHChangeNotify) SHChangeNotify = ::SHChangeNotify;
+  decltype(&::ShellExecuteW) ShellExecuteW = ::ShellExecuteW;
   decltype(&::SizeofResource) SizeofResource = ::SizeofResource;
+  decltype(&::VerQueryValueW) VerQueryValueW = ::VerQueryValueW;
 };
 
 extern TWinCalls WinApi;

@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+#include "core/shGlobal.h"
+
+// Reads the switches of a command line or an uninstall string. Never fails: pieces that are not
+// switches are dropped, and the text before the first "/" becomes cpPa0Exe.
+TCmdParams ParseCmdParams(const std::wstring& text);
