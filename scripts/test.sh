@@ -21,6 +21,6 @@ export WINEPREFIX=$prefix
 wineserver -p
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 
-build/native/tests/bench/decode_bench build/windows/payload --benchmark_min_time=0.2
+build/native/tests/bench/decode_bench build/windows/tools/blobs --benchmark_min_time=0.2
 ctest --preset windows -j2
 ctest --preset native

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -25,7 +26,7 @@ constexpr TBlobExpectation Blobs[] = {
 };
 
 std::vector<uint8_t> StandIn(const wchar_t* name) {
-  std::ifstream in(WinePath(VT_STANDIN_DIR) + L"\\" + name, std::ios::binary);
+  std::ifstream in(std::filesystem::path(WinePath(VT_STANDIN_DIR) + L"\\" + name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
