@@ -9,6 +9,6 @@ exec 9>"$prefix.lock"
 flock 9
 [ -f "$prefix/.ready" ] && exit 0
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed for $prefix" >&2; exit 1; }
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 touch "$prefix/.ready"

@@ -4,6 +4,11 @@
 
 #include "services/shUtiTools.h"
 
+#ifdef _WIN32
+#include "core/appGlobal.h"
+#include "services/RegTools.h"
+#endif
+
 namespace {
 
 // A switch is exactly "/", a letter, ":" and one digit.
@@ -65,3 +70,29 @@ TCmdParams ParseCmdParams(const std::wstring& text) {
   params.cpPa0Exe = TrimText(rest);
   return params;
 }
+
+#ifdef _WIN32
+bool ReadInstalledInfo(TUInstInfo& ui) {
+  ui = TUInstInfo{};
+  uint32_t version = 0;
+  bool ok = false;
+  {
+    const TRegKey key = RegOpenOwned(HKEY_LOCAL_MACHINE, AddBackslash(RegBaseKeys[1].Nam) + RegSubKeys[1].Nam,
+                                     KEY_QUERY_VALUE);
+    if (!key) return false;
+    ok = RegReadString(key.Get(), RegValues[6].rvNam, ui.uiInsLoc) &&
+         RegReadString(key.Get(), RegValues[8].rvNam, ui.uiUnInst) &&
+         RegReadDword(key.Get(), RegValues[13].rvNam, version) &&
+         RegReadString(key.Get(), RegValues[3].rvNam, ui.uiDspVer);
+  }
+  if (ok) {
+    const TCmdParams cp = ParseCmdParams(ui.uiUnInst);
+    ui.uiSelLan = cp.cpSelLan;
+    ui.uiUnInst = cp.cpPa0Exe;
+    ui.uiVerMaj = version >> 24;
+    ui.uiVerMin = (version >> 16) & 0xFF;
+    ui.uiVerBui = version & 0xFFFF;
+  }
+  return ok;
+}
+#endif

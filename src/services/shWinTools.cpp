@@ -10,7 +10,7 @@
 
 namespace {
 
-// The longest path the shell accepts in a change notification.
+// Longer paths are not handed to the shell at all.
 constexpr size_t MaxNotifyPath = MAX_PATH;
 
 // Owns a SID from AllocateAndInitializeSid.
