@@ -85,7 +85,11 @@ std::wstring GetSystemDir() {
 
 bool GetShellFolder(uint32_t csidl, std::wstring& path) {
   path.clear();
-  const std::wstring library = AddBackslash(GetSystemDir()) + L"shell32.dll";
+  // Without the system folder the name alone would be searched for, starting in the folder the
+  // setup was started from, where anyone could have put a shell32.dll of their own.
+  const std::wstring systemDir = GetSystemDir();
+  if (systemDir.empty()) return false;
+  const std::wstring library = AddBackslash(systemDir) + L"shell32.dll";
   const TLibrary shell(WinApi.LoadLibraryW(library.c_str()));
   if (shell.Get() == nullptr) return false;
   const TGetFolderPath getFolderPath = FindGetFolderPath(shell.Get());

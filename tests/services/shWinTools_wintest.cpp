@@ -157,6 +157,17 @@ UINT WINAPI SystemDirLengthOnly(LPWSTR buffer, UINT size) {
   return buffer == nullptr ? ::GetSystemDirectoryW(buffer, size) : 0;
 }
 
+TEST(KnownFolders, UnknownSystemFolderLoadsNothing) {
+  const TWinCallOverride dir(&TWinCalls::GetSystemDirectoryW, &NoSystemDir);
+  const TWinCallOverride load(&TWinCalls::LoadLibraryW, &RecordingLoad);
+  library = {};
+  std::wstring path = L"stale";
+  EXPECT_FALSE(GetShellFolder(CSIDL_PROGRAM_FILES, path));
+  EXPECT_EQ(path, L"");
+  EXPECT_EQ(library.module, nullptr);
+  EXPECT_EQ(library.loaded, L"");
+}
+
 TEST(SystemDir, IsWhatWindowsGivesOrEmpty) {
   wchar_t expected[MAX_PATH + 1] = {};
   ASSERT_NE(::GetSystemDirectoryW(expected, MAX_PATH + 1), 0u);
