@@ -119,9 +119,12 @@ bool DeleteOnReboot(const std::wstring& path) {
   return WinApi.MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
 }
 
+std::wstring DeletionTempName(const std::wstring& path, int32_t index) {
+  return ExtractFolder(path) + UInt64ToHex(TimeTag(static_cast<uint32_t>(index)), 8) + L".tmp";
+}
+
 bool RenameForDeletion(const std::wstring& path, int32_t index) {
-  const std::wstring temporary =
-      ExtractFolder(path) + UInt64ToHex(TimeTag(static_cast<uint32_t>(index)), 8) + L".tmp";
+  const std::wstring temporary = DeletionTempName(path, index);
   if (!WinApi.MoveFileExW(path.c_str(), temporary.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
   return DeleteOnReboot(temporary);
 }

@@ -22,6 +22,8 @@ void NotifyShellPath(int32_t event, const std::wstring& path);
 bool RunProgram(const std::wstring& path);
 // Schedules the file for deletion at the next restart.
 bool DeleteOnReboot(const std::wstring& path);
+// The name a file is moved aside to: "<8 hex digits of TimeTag(index)>.tmp" in its own folder.
+std::wstring DeletionTempName(const std::wstring& path, int32_t index);
 // Moves the file to "<8 hex digits of TimeTag(index)>.tmp" in its own folder, replacing a file of
 // that name, and schedules the new name for deletion at the next restart. False when the move fails
 // (the file stays) or the scheduling fails (the file stays under its new name).
