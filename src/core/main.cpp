@@ -4,6 +4,10 @@
 #include "core/shGlobal.h"
 #include "core/shStartup.h"
 #include "services/WinCalls.h"
+#include "toolkit/tkForm.h"
+#include "wizard/suForm.h"
+
+#include <commctrl.h>
 
 // The setup's own command line, parsed for the record; its switches change nothing.
 TCmdParams CmdParams;
@@ -21,6 +25,12 @@ void ReportUnhandled(const char* message) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     CmdParams = ParseCmdParams(GetCommandLineW());
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The window owns the taskbar button: it is the only top-level window and has no owner.
+    TfmSetup setup;
+    setup.Show();
+    RunMessageLoop(setup.Form());
   } catch (const std::exception& e) {
     ReportUnhandled(e.what());
   }

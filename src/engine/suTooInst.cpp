@@ -63,8 +63,7 @@ bool FolderHasPayloadFile(const std::wstring& folder) {
 }
 
 bool CanRenameFile(const std::wstring& path, int32_t index) {
-  const std::wstring temp =
-      ExtractFolder(path) + Int64ToHex(TimeTag(static_cast<uint32_t>(index)), 8) + L".tmp";
+  const std::wstring temp = DeletionTempName(path, index);
   if (!WinApi.MoveFileExW(path.c_str(), temp.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
   if (WinApi.MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
   WinApi.MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);

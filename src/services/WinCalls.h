@@ -27,6 +27,7 @@ struct TWinCalls {
   decltype(&::CloseHandle) CloseHandle = ::CloseHandle;
   decltype(&::CoCreateInstance) CoCreateInstance = ::CoCreateInstance;
   decltype(&::CoInitialize) CoInitialize = ::CoInitialize;
+  decltype(&::CoTaskMemFree) CoTaskMemFree = ::CoTaskMemFree;
   decltype(&::CoUninitialize) CoUninitialize = ::CoUninitialize;
   decltype(&::CreateDirectoryW) CreateDirectoryW = ::CreateDirectoryW;
   decltype(&::CreateFileW) CreateFileW = ::CreateFileW;
@@ -37,7 +38,9 @@ struct TWinCalls {
   decltype(&::GetDiskFreeSpaceExW) GetDiskFreeSpaceExW = ::GetDiskFreeSpaceExW;
   decltype(&::GetFileVersionInfoSizeW) GetFileVersionInfoSizeW = ::GetFileVersionInfoSizeW;
   decltype(&::GetFileVersionInfoW) GetFileVersionInfoW = ::GetFileVersionInfoW;
+  decltype(&::GetFullPathNameW) GetFullPathNameW = ::GetFullPathNameW;
   decltype(&::GetLastError) GetLastError = ::GetLastError;
+  decltype(&::GetLocaleInfoW) GetLocaleInfoW = ::GetLocaleInfoW;
   decltype(&::GetProcAddress) GetProcAddress = ::GetProcAddress;
   decltype(&::GetSystemDirectoryW) GetSystemDirectoryW = ::GetSystemDirectoryW;
   decltype(&::GetSystemTime) GetSystemTime = ::GetSystemTime;
@@ -46,6 +49,7 @@ struct TWinCalls {
   decltype(&::LoadResource) LoadResource = ::LoadResource;
   decltype(&::LockResource) LockResource = ::LockResource;
   decltype(&::MoveFileExW) MoveFileExW = ::MoveFileExW;
+  decltype(&::MultiByteToWideChar) MultiByteToWideChar = ::MultiByteToWideChar;
   decltype(&::PostMessageW) PostMessageW = ::PostMessageW;
   decltype(&::RegCloseKey) RegCloseKey = ::RegCloseKey;
   decltype(&::RegCreateKeyExW) RegCreateKeyExW = ::RegCreateKeyExW;
@@ -53,7 +57,11 @@ struct TWinCalls {
   decltype(&::RegQueryValueExW) RegQueryValueExW = ::RegQueryValueExW;
   decltype(&::RegSetValueExW) RegSetValueExW = ::RegSetValueExW;
   decltype(&::RemoveDirectoryW) RemoveDirectoryW = ::RemoveDirectoryW;
+  decltype(&::SHBrowseForFolderW) SHBrowseForFolderW = ::SHBrowseForFolderW;
   decltype(&::SHChangeNotify) SHChangeNotify = ::SHChangeNotify;
+  decltype(&::SHGetPathFromIDListW) SHGetPathFromIDListW = ::SHGetPathFromIDListW;
+  decltype(&::SHGetSpecialFolderLocation) SHGetSpecialFolderLocation = ::SHGetSpecialFolderLocation;
+  decltype(&::SendMessageW) SendMessageW = ::SendMessageW;
   decltype(&::ShellExecuteW) ShellExecuteW = ::ShellExecuteW;
   decltype(&::SizeofResource) SizeofResource = ::SizeofResource;
   decltype(&::VerQueryValueW) VerQueryValueW = ::VerQueryValueW;
