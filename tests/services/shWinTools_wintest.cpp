@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/WinCalls.h"
+#include "WinPendingRenames.h"
 
 namespace {
 
@@ -340,48 +341,6 @@ TEST(RunProgram, OpensTheQuotedPath) {
 }
 
 TEST(RunProgram, MissingProgramIsFalse) { EXPECT_FALSE(RunProgram(L"C:\\No Such Folder\\Vantrel.exe")); }
-
-constexpr wchar_t SessionManager[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr wchar_t PendingValue[] = L"PendingFileRenameOperations";
-
-// The renames and deletes that Windows carries out at the next start: pairs of a source and a
-// target in NT form ("\??\C:\..."), the target empty for a delete.
-using TPendingList = std::vector<std::pair<std::wstring, std::wstring>>;
-
-TPendingList ReadPending() {
-  std::vector<wchar_t> data(1);
-  DWORD size = 0;
-  if (::RegGetValueW(HKEY_LOCAL_MACHINE, SessionManager, PendingValue, RRF_RT_REG_MULTI_SZ, nullptr, nullptr,
-                     &size) == ERROR_SUCCESS) {
-    data.resize(size / sizeof(wchar_t) + 1);
-    ::RegGetValueW(HKEY_LOCAL_MACHINE, SessionManager, PendingValue, RRF_RT_REG_MULTI_SZ, nullptr, data.data(),
-                   &size);
-  }
-  TPendingList pending;
-  for (const wchar_t* at = data.data(); *at != L'\0';) {
-    std::wstring source = at;
-    at += source.size() + 1;
-    std::wstring target = at;
-    at += target.size() + 1;
-    pending.emplace_back(std::move(source), std::move(target));
-  }
-  return pending;
-}
-
-void WritePending(const TPendingList& pending) {
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-  if (pending.empty()) {
-    ::RegDeleteValueW(key, PendingValue);
-  } else {
-    std::wstring data;
-    for (const auto& [source, target] : pending) data += source + L'\0' + target + L'\0';
-    data += L'\0';
-    ::RegSetValueExW(key, PendingValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                     static_cast<DWORD>(data.size() * sizeof(wchar_t)));
-  }
-  ::RegCloseKey(key);
-}
 
 bool IsPendingDelete(const fs::path& file) {
   const TPendingList pending = ReadPending();
