@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -21,6 +22,13 @@ void ReportUnhandled(const char* message) {
 }
 
 }  // namespace
+
+// The library's default terminate handler prints the demangled type of the exception, which links
+// a demangler and printf (about 100 KB) into the setup. Every entry point of the setup catches its
+// exceptions, so termination never has anything to report.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
