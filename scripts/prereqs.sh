@@ -5,7 +5,7 @@ packages=(
   cmake make g++ clang libclang-rt-14-dev
   googletest libbenchmark-dev zlib1g-dev libdeflate-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-  wine wine64 fonts-wine xvfb xauth x11-apps imagemagick
+  wine wine64 fonts-wine xvfb xauth imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
