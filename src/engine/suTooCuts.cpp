@@ -74,7 +74,7 @@ bool CreateShortcuts(const TNewSetup& ns) {
     if (ShortCuts[i].scNam[0] == L'\0') continue;
     info.scExeNam = PayloadFiles[i].flFilNam;
     info.scLnkNam = ShortCuts[i].scNam;
-    info.scDescri = ShortCuts[i].scDsc[ns.nsLangua < 2 ? ns.nsLangua : 0];
+    info.scDescri = ShortCuts[i].scDsc[LanguageIndex(ns.nsLangua)];
     info.scCreDsk = i == 0 && ns.nsCutDsk;
     if (!CreateShortcut(info)) result = false;
   }
